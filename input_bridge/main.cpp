@@ -1,0 +1,3 @@
+#include "bridge.h"
+
+int main() { return run_bridge(); }
