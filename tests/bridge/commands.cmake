@@ -1,0 +1,1 @@
+# Foreground, key injection, click-through and cursor tests.

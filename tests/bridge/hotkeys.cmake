@@ -1,0 +1,1 @@
+# Hotkey registration and hotkey event tests.

@@ -1,0 +1,1 @@
+// Key-text parsing tests.
