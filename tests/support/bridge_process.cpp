@@ -36,6 +36,7 @@ BridgeProcess::BridgeProcess(const std::wstring& program) {
 }
 
 BridgeProcess::~BridgeProcess() {
+  pause_output(false);
   close_input();
   if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
     TerminateProcess(process_.hProcess, 99);
@@ -49,8 +50,13 @@ BridgeProcess::~BridgeProcess() {
 
 void BridgeProcess::read_output() {
   char chunk[65536];
-  DWORD got = 0;
-  while (ReadFile(output_, chunk, sizeof chunk, &got, nullptr) && got > 0) {
+  for (;;) {
+    {
+      std::unique_lock<std::mutex> lock(mutex_);
+      arrived_.wait(lock, [&] { return !output_paused_; });
+    }
+    DWORD got = 0;
+    if (!ReadFile(output_, chunk, sizeof chunk, &got, nullptr) || got == 0) break;
     const std::lock_guard<std::mutex> lock(mutex_);
     buffer_.append(chunk, got);
     arrived_.notify_all();
@@ -98,6 +104,12 @@ std::string BridgeProcess::read_pending(std::chrono::milliseconds quiet_for) {
     seen = buffer_.size();
   }
   return std::exchange(buffer_, std::string());
+}
+
+void BridgeProcess::pause_output(bool paused) {
+  const std::lock_guard<std::mutex> lock(mutex_);
+  output_paused_ = paused;
+  arrived_.notify_all();
 }
 
 void BridgeProcess::close_input() {

@@ -33,6 +33,10 @@ class BridgeProcess {
   // Everything written after the last line read, once the output has ended (the process closed it).
   std::optional<std::string> read_to_end(std::chrono::milliseconds timeout = std::chrono::seconds(20));
 
+  // While paused the test reads nothing from the bridge, as a host that stops reading would; the bridge's output
+  // pipe then fills and its writes wait.
+  void pause_output(bool paused);
+
   DWORD main_thread_id() const { return process_.dwThreadId; }
   HANDLE process_handle() const { return process_.hProcess; }
 
@@ -47,6 +51,7 @@ class BridgeProcess {
   std::condition_variable arrived_;
   std::string buffer_;
   bool output_ended_ = false;
+  bool output_paused_ = false;
 };
 
 // "text" followed by the CR LF that ends every line on the wire.
