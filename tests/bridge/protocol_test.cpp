@@ -26,7 +26,7 @@ class RequestErrors : public testing::TestWithParam<exchange> {};
 
 TEST_P(RequestErrors, AreAnsweredWithOneLine) {
   BridgeProcess bridge;
-  bridge.write(GetParam().request);
+  ASSERT_TRUE(bridge.write(GetParam().request));
   EXPECT_EQ(bridge.read_line(), wire_line(GetParam().answer));
   // Nothing else came for that request: the next request's answer is the very next line.
   EXPECT_EQ(bridge.request(R"({"id":99,"cmd":"x"})"), unknown_answer(99));
@@ -59,7 +59,7 @@ INSTANTIATE_TEST_SUITE_P(Lines, RequestErrors, testing::Values(
 
 TEST(Framing, EmptyAndCarriageReturnOnlyLinesGetNoAnswer) {
   BridgeProcess bridge;
-  bridge.write("\n\r\n\r\r\n\n" + unknown_request(1));
+  ASSERT_TRUE(bridge.write("\n\r\n\r\r\n\n" + unknown_request(1)));
   EXPECT_EQ(bridge.read_line(), unknown_answer(1));
   bridge.close_input();
   EXPECT_EQ(bridge.wait_for_exit(), 0u);
@@ -71,7 +71,7 @@ TEST(Framing, ManyLinesWrittenAtOnceAreAnsweredInOrder) {
   BridgeProcess bridge;
   std::string requests;
   for (int id = 1; id <= count; ++id) requests += unknown_request(id);
-  bridge.write(requests);
+  ASSERT_TRUE(bridge.write(requests));
   for (int id = 1; id <= count; ++id) {
     const auto line = bridge.read_line();
     ASSERT_EQ(line, unknown_answer(id));
@@ -86,7 +86,7 @@ TEST(Framing, HostThatStopsReadingLosesNoAnswer) {
   bridge.pause_output(true);
   std::string requests;
   for (int id = 1; id <= count; ++id) requests += unknown_request(id);
-  bridge.write(requests);
+  ASSERT_TRUE(bridge.write(requests));
   Sleep(500);
   bridge.pause_output(false);
   for (int id = 1; id <= count; ++id) {
@@ -109,7 +109,7 @@ TEST(Shutdown, QueuedLinesAreAllAnsweredBeforeTheExit) {
     requests += unknown_request(id);
     answers += unknown_answer(id);
   }
-  bridge.write(requests);
+  ASSERT_TRUE(bridge.write(requests));
   bridge.close_input();
   EXPECT_EQ(bridge.wait_for_exit(), 0u);
   EXPECT_EQ(bridge.read_to_end(), answers);
@@ -117,7 +117,7 @@ TEST(Shutdown, QueuedLinesAreAllAnsweredBeforeTheExit) {
 
 TEST(Shutdown, LastLineWithoutLineFeedIsDropped) {
   BridgeProcess bridge;
-  bridge.write(unknown_request(1) + R"({"id":2,"cmd":"x"})");
+  ASSERT_TRUE(bridge.write(unknown_request(1) + R"({"id":2,"cmd":"x"})"));
   bridge.close_input();
   EXPECT_EQ(bridge.wait_for_exit(), 0u);
   EXPECT_EQ(bridge.read_to_end(), unknown_answer(1));
@@ -125,7 +125,7 @@ TEST(Shutdown, LastLineWithoutLineFeedIsDropped) {
 
 TEST(Shutdown, CtrlZEndsTheInput) {
   BridgeProcess bridge;
-  bridge.write(unknown_request(1) + "{\"id\":2,\x1a\"cmd\":\"x\"}\n" + unknown_request(3));
+  ASSERT_TRUE(bridge.write(unknown_request(1) + "{\"id\":2,\x1a\"cmd\":\"x\"}\n" + unknown_request(3)));
   // The input is still open: the Ctrl+Z byte alone ends it.
   EXPECT_EQ(bridge.wait_for_exit(), 0u);
   EXPECT_EQ(bridge.read_to_end(), unknown_answer(1));

@@ -2,8 +2,6 @@
 
 #include "test_paths.h"
 
-#include <gtest/gtest.h>
-
 #include <algorithm>
 #include <stdexcept>
 #include <utility>
@@ -66,20 +64,18 @@ void BridgeProcess::read_output() {
   arrived_.notify_all();
 }
 
-void BridgeProcess::write(std::string_view bytes) {
+bool BridgeProcess::write(std::string_view bytes) {
   while (!bytes.empty()) {
     DWORD written = 0;
     const DWORD chunk = static_cast<DWORD>(std::min<std::size_t>(bytes.size(), 1 << 20));
-    if (input_ == nullptr || !WriteFile(input_, bytes.data(), chunk, &written, nullptr)) {
-      ADD_FAILURE() << "writing to the bridge's standard input failed";
-      return;
-    }
+    if (input_ == nullptr || !WriteFile(input_, bytes.data(), chunk, &written, nullptr)) return false;
     bytes.remove_prefix(written);
   }
+  return true;
 }
 
 std::optional<std::string> BridgeProcess::request(std::string_view line) {
-  write(std::string(line) + "\n");
+  if (!write(std::string(line) + "\n")) return std::nullopt;
   return read_line();
 }
 

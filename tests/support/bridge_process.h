@@ -1,6 +1,7 @@
 #pragma once
 // A running input_bridge (or a fixture built from the same code) with its standard input and output on pipes.
-// Every wait has a deadline; the destructor ends the process if a test left it running.
+// Every wait has a deadline; the destructor ends the process if a test left it running. Free of GoogleTest, so
+// that the benchmarks drive the bridge with the same code.
 
 #include <windows.h>
 
@@ -19,8 +20,8 @@ class BridgeProcess {
   BridgeProcess(const BridgeProcess&) = delete;
   BridgeProcess& operator=(const BridgeProcess&) = delete;
 
-  // Writes the bytes to the bridge's standard input as they are.
-  void write(std::string_view bytes);
+  // Writes the bytes to the bridge's standard input as they are; false when the pipe refused them.
+  bool write(std::string_view bytes);
   // Writes one request line (a line feed is added) and reads the next output line.
   std::optional<std::string> request(std::string_view line);
   // The next output line, its CR LF included; nullopt when none arrives in time or the output ended.
