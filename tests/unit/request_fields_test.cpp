@@ -30,7 +30,9 @@ TEST_P(FindValueStart, LocatesTheFirstQuotedNameAndTheNextColon) {
   std::int64_t value = -1;
   const bool read = read_int_value(c.text, find_value_start(c.text, c.name), value);
   ASSERT_EQ(read, c.int_value.has_value()) << c.text;
-  if (read) EXPECT_EQ(value, *c.int_value) << c.text;
+  if (read) {
+    EXPECT_EQ(value, *c.int_value) << c.text;
+  }
 }
 
 INSTANTIATE_TEST_SUITE_P(Lines, FindValueStart, testing::Values(
