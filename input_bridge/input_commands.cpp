@@ -62,7 +62,8 @@ void handle_set_window_clickthrough(std::int32_t request_id, std::string_view ar
   const HWND window = reinterpret_cast<HWND>(static_cast<std::intptr_t>(handle_value));
   const LONG_PTR old_style = GetWindowLongPtrW(window, GWL_EXSTYLE);
   // Disabling only lets the mouse stop at the window again; the other three styles stay as enabling left them.
-  const LONG_PTR new_style = enabled ? old_style | CLICKTHROUGH_EX_STYLE_BITS : old_style & ~LONG_PTR{WS_EX_TRANSPARENT};
+  const LONG_PTR new_style =
+      enabled ? old_style | CLICKTHROUGH_EX_STYLE_BITS : old_style & ~LONG_PTR{WS_EX_TRANSPARENT};
   SetWindowLongPtrW(window, GWL_EXSTYLE, new_style);
   send_response(request_id, true, EMPTY_OBJECT_TEXT, "");
 }

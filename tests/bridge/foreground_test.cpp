@@ -35,7 +35,10 @@ TEST(ForegroundWindow, BringsTheWindowWithTheTitleToTheFront) {
   TestWindow other(L"Bridge test: the other window");
   std::vector<std::unique_ptr<TestWindow>> targets;
   std::vector<TestWindow*> all{&other};
-  for (const found_case& c : cases) all.push_back(targets.emplace_back(std::make_unique<TestWindow>(c.window_title)).get());
+  for (const found_case& c : cases) {
+    targets.push_back(std::make_unique<TestWindow>(c.window_title));
+    all.push_back(targets.back().get());
+  }
   BridgeProcess bridge;
   for (std::size_t i = 0; i < std::size(cases); ++i) {
     SCOPED_TRACE(cases[i].what);
@@ -65,8 +68,10 @@ TEST(ForegroundWindow, AnswersErrorsForUnreadableTitlesAndUnknownWindows) {
        R"({"id":5,"ok":false,"error":"window not found: Report 7"})"},
       {foreground_request(R"("No \"such\" \\ window")"),
        R"({"id":7,"ok":false,"error":"window not found: No \"such\" \\ window"})"},
-      {foreground_request(u8R"("Нет такого окна")"), u8R"({"id":7,"ok":false,"error":"window not found: Нет такого окна"})"},
-      {foreground_request("\"No such\0window\""s), R"({"id":7,"ok":false,"error":"window not found: No such\u0000window"})"},
+      {foreground_request(u8R"("Нет такого окна")"),
+       u8R"({"id":7,"ok":false,"error":"window not found: Нет такого окна"})"},
+      {foreground_request("\"No such\0window\""s),
+       R"({"id":7,"ok":false,"error":"window not found: No such\u0000window"})"},
   };
   BridgeProcess bridge;
   for (const auto& c : cases) EXPECT_EQ(bridge.request(c.request), wire_line(c.answer)) << c.request;
