@@ -15,16 +15,20 @@ build_project() {
   cmake --build "$build_dir" -j "$(nproc)"
 }
 
-# Starts a persistent wineserver for the prefix and creates the prefix on first use (about 7 s).
+# Starts a persistent wineserver for the prefix and creates the prefix on first use (about 7 s). With a display
+# as second argument the prefix's first processes start with it, so that its desktop has the X driver from the
+# beginning (a desktop first started without one keeps window creation failing for a while).
 start_prefix() {
-  local prefix=$1
+  local prefix=$1 display=${2:-}
+  local -a with_display=(env -u DISPLAY)
+  [ -n "$display" ] && with_display=(env DISPLAY="$display")
   mkdir -p "$prefix"
   WINEPREFIX=$prefix "$wine_server" -p || return
   if [ ! -f "$prefix/system.reg" ]; then
     WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
-      env -u DISPLAY "$wine_loader" wineboot --init >/dev/null 2>&1
+      "${with_display[@]}" "$wine_loader" wineboot --init >/dev/null 2>&1
   fi
-  WINEPREFIX=$prefix WINEDEBUG=-all env -u DISPLAY "$wine_loader" cmd /c exit >/dev/null 2>&1
+  WINEPREFIX=$prefix WINEDEBUG=-all "${with_display[@]}" "$wine_loader" cmd /c exit >/dev/null 2>&1
 }
 
 stop_prefix() {

@@ -15,7 +15,7 @@ trap cleanup EXIT
 
 start_display || exit 1
 start_prefix "$key_prefix" || exit 1
-start_prefix "$desktop_prefix" || exit 1
+start_prefix "$desktop_prefix" "$desktop_display" || exit 1
 
 # ctest itself runs without a display; tools/wine-run gives it and the desktop prefix to the window tests alone.
 export WINE_DESKTOP_DISPLAY=$desktop_display
