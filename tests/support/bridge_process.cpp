@@ -36,7 +36,10 @@ BridgeProcess::BridgeProcess(const std::wstring& program) {
 BridgeProcess::~BridgeProcess() {
   pause_output(false);
   close_input();
-  if (WaitForSingleObject(process_.hProcess, 0) != WAIT_OBJECT_0) {
+  // A bridge ends by itself once its input is closed, and removes its keyboard hook on the way. Let it: under Wine,
+  // a process killed while it holds a low-level keyboard hook cuts off every hook installed before it, so the
+  // hotkey events of other bridges still running would stop.
+  if (WaitForSingleObject(process_.hProcess, 10000) != WAIT_OBJECT_0) {
     TerminateProcess(process_.hProcess, 99);
     WaitForSingleObject(process_.hProcess, 10000);
   }
