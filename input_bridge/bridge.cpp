@@ -9,6 +9,7 @@
 #include "request_fields.h"
 
 #include <cstdio>
+#include <cstdlib>
 #include <deque>
 #include <mutex>
 #include <string>
@@ -29,11 +30,10 @@ constexpr std::string_view unknown_command_error = "unknown command: ";
 DWORD main_thread_id = 0;
 HHOOK keyboard_hook = nullptr;
 
-// The reader thread is never joined. When the loop ends early (WM_QUIT or a retrieval error) it may still be
-// reading or pushing while the process winds down, so the queue and its mutex are never destroyed: they last
-// until the process itself ends, and the reader can never touch a released object.
-std::mutex& line_queue_mutex = *new std::mutex;
-std::deque<std::string>& line_queue = *new std::deque<std::string>;
+// The reader thread is never joined. It is done with both objects before main returns after the end of input;
+// when the loop ends any other way, run_bridge ends the process without destroying them (see there).
+std::mutex line_queue_mutex;
+std::deque<std::string> line_queue;
 
 struct command_entry {
   std::string_view name;
@@ -163,7 +163,14 @@ int run_bridge() {
   PeekMessageW(&msg, nullptr, WM_USER, WM_USER, PM_NOREMOVE);
   start_stdin_reader();
   install_keyboard_hook();
-  run_message_loop();
+  const bool input_ended = run_message_loop();
   remove_keyboard_hook();
+  if (!input_ended) {
+    // The loop ended while the reader thread may still wait inside fgetc, holding the lock of stdin, or be about
+    // to push a line: the runtime's exit would wait for that lock to flush and close the streams, and would
+    // destroy the queue under the reader. Every line is already flushed, so the process ends here, without the
+    // runtime's clean-up and without the reader running again.
+    std::_Exit(0);
+  }
   return 0;
 }
