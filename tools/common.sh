@@ -23,11 +23,14 @@ start_prefix() {
   local -a with_display=(env -u DISPLAY)
   [ -n "$display" ] && with_display=(env DISPLAY="$display")
   mkdir -p "$prefix"
-  WINEPREFIX=$prefix "$wine_server" -p || return
   if [ ! -f "$prefix/system.reg" ]; then
     WINEPREFIX=$prefix WINEDEBUG=-all WINEDLLOVERRIDES="mscoree,mshtml=" \
       "${with_display[@]}" "$wine_loader" wineboot --init >/dev/null 2>&1
+    # The first boot leaves work running in the background that slows every later process of that server
+    # (window tests took 20 s instead of 2); let it finish and start the run with a fresh server.
+    WINEPREFIX=$prefix timeout 120 "$wine_server" -w || WINEPREFIX=$prefix "$wine_server" -k
   fi
+  WINEPREFIX=$prefix "$wine_server" -p || return
   WINEPREFIX=$prefix WINEDEBUG=-all "${with_display[@]}" "$wine_loader" cmd /c exit >/dev/null 2>&1
 }
 
