@@ -4,7 +4,7 @@
 //   bench_hotkey_latency.exe [samples]     (default 50; the hotkey path must stay within 1.2x the request)
 
 #include "bridge_process.h"
-#include "hotkey_keyboard.h"
+#include "injected_keys.h"
 #include "hotkey_lines.h"
 
 #include <windows.h>

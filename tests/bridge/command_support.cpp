@@ -93,14 +93,6 @@ HWND wait_for_foreground(HWND window, std::chrono::milliseconds deadline) {
   }
 }
 
-void inject_key(WORD vk, bool down) {
-  INPUT input{};
-  input.type = INPUT_KEYBOARD;
-  input.ki.wVk = vk;
-  input.ki.dwFlags = down ? 0 : KEYEVENTF_KEYUP;
-  SendInput(1, &input, sizeof input);
-}
-
 KeyRelease::~KeyRelease() {
   for (auto key = keys_.rbegin(); key != keys_.rend(); ++key) inject_key(*key, false);
 }

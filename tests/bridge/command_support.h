@@ -3,6 +3,7 @@
 // clean-up, and reading a group of lines whose order the bridge does not fix.
 
 #include "bridge_process.h"
+#include "injected_keys.h"
 
 #include <windows.h>
 
@@ -40,9 +41,6 @@ void close_windows(const std::vector<TestWindow*>& windows);
 
 // Polls GetForegroundWindow until it is the window or the deadline passes; gives the last window seen.
 HWND wait_for_foreground(HWND window, std::chrono::milliseconds deadline = std::chrono::seconds(5));
-
-// Injects one key transition from the test program itself.
-void inject_key(WORD vk, bool down);
 
 // Releases the keys when it goes out of scope, so that a failing test leaves no key held on the desktop.
 class KeyRelease {

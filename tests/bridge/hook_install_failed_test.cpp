@@ -1,7 +1,7 @@
 // A bridge whose keyboard hook could not be installed reports it first and goes on serving every command.
 
 #include "bridge_process.h"
-#include "hotkey_keyboard.h"
+#include "injected_keys.h"
 #include "hotkey_lines.h"
 
 #include <gtest/gtest.h>

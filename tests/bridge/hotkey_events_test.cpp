@@ -2,7 +2,7 @@
 // the prefix's, shared by every program in it, so these tests run one at a time and release what they press.
 
 #include "bridge_process.h"
-#include "hotkey_keyboard.h"
+#include "injected_keys.h"
 #include "hotkey_lines.h"
 
 #include <gtest/gtest.h>
@@ -35,7 +35,7 @@ bool key_down_now(WORD vk) {
 class HotkeyEvents : public testing::Test {
  protected:
   void SetUp() override {
-    for (const WORD vk : used_keys) inject_key(vk, true);
+    for (const WORD vk : used_keys) inject_key(vk, false);
   }
 
   // The answer must carry the identifier the test expects: the events name it.

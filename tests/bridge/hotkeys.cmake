@@ -6,11 +6,6 @@ target_link_libraries(hook_fails PRIVATE input_bridge_core)
 add_executable(hotkey_ids_near_end fixtures/hotkey_ids_near_end_main.cpp)
 target_link_libraries(hotkey_ids_near_end PRIVATE input_bridge_core)
 
-# Key injection for the event tests and the latency benchmark.
-add_library(hotkey_keyboard STATIC hotkey_keyboard.cpp)
-target_include_directories(hotkey_keyboard PUBLIC ${CMAKE_CURRENT_SOURCE_DIR})
-target_link_libraries(hotkey_keyboard PUBLIC user32)
-
 # Every bridge with registered hotkeys reacts to keys that any test injects, so these share the key lock.
 add_wine_test(bridge_hotkey_registration_tests
   SOURCES hotkey_registration_test.cpp
@@ -18,11 +13,9 @@ add_wine_test(bridge_hotkey_registration_tests
   KEYS)
 add_wine_test(bridge_hotkey_event_tests
   SOURCES hotkey_events_test.cpp
-  LIBS hotkey_keyboard
   NEEDS input_bridge
   KEYS)
 add_wine_test(bridge_hook_install_failed_tests
   SOURCES hook_install_failed_test.cpp
-  LIBS hotkey_keyboard
   NEEDS hook_fails
   KEYS)

@@ -7,7 +7,7 @@
 #include <vector>
 
 // One key transition; false when the system did not take it.
-bool inject_key(WORD vk, bool up);
+bool inject_key(WORD vk, bool down);
 
 class held_keys {
  public:
