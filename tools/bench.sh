@@ -4,6 +4,7 @@
 set -u
 . "$(dirname "$0")/common.sh"
 [ $# -ge 1 ] || { echo "usage: tools/bench.sh <benchmark> [args...]" >&2; exit 2; }
+ensure_packages || exit
 build_project >/dev/null || exit 1
 start_prefix "$key_prefix" || exit 1
 trap 'stop_prefix "$key_prefix"' EXIT

@@ -10,6 +10,45 @@ key_prefix=$build_dir/wine/keys
 desktop_prefix=$build_dir/wine/desktop
 started_xvfb_pid=
 
+# What the build and the tests need, as Debian packages. README.md lists the same.
+required_packages=(cmake make g++-mingw-w64-x86-64-posix wine64 xvfb googletest)
+
+# Installs the packages that are missing, before anything is built, so that a fresh machine fails early and
+# legibly or not at all. Costs one dpkg-query when everything is there. apt-get's own output goes to stderr:
+# standard output belongs to the program that the command runs.
+ensure_packages() {
+  local -a missing=()
+  local package
+  if ! command -v dpkg-query >/dev/null 2>&1; then
+    echo "tools: this is not a Debian system; install these packages' equivalents: ${required_packages[*]}" >&2
+    return 1
+  fi
+  for package in "${required_packages[@]}"; do
+    dpkg-query -W -f='${Status}' "$package" 2>/dev/null | grep -q 'install ok installed' || missing+=("$package")
+  done
+  [ ${#missing[@]} -eq 0 ] && return 0
+
+  local -a as_root=()
+  if [ "$(id -u)" -ne 0 ]; then
+    if ! sudo -n true 2>/dev/null; then
+      echo "tools: missing packages; run: sudo apt-get update && sudo apt-get install -y --no-install-recommends ${missing[*]}" >&2
+      return 1
+    fi
+    as_root=(sudo -n)
+  fi
+  echo "tools: installing ${missing[*]} with apt-get; this takes a few minutes" >&2
+  local status=0
+  "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive apt-get update >&2 || status=$?
+  if [ "$status" -eq 0 ]; then
+    "${as_root[@]}" env DEBIAN_FRONTEND=noninteractive \
+      apt-get install -y --no-install-recommends "${missing[@]}" >&2 || status=$?
+  fi
+  if [ "$status" -ne 0 ]; then
+    echo "tools: apt-get failed with status $status; nothing was built" >&2
+    return "$status"
+  fi
+}
+
 build_project() {
   cmake --preset wine -B "$build_dir" >/dev/null || return
   cmake --build "$build_dir" -j "$(nproc)"

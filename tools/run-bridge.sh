@@ -4,6 +4,7 @@
 set -u
 . "$(dirname "$0")/common.sh"
 
+ensure_packages || exit
 build_project >/dev/null || exit 1
 prefix=$build_dir/wine/interactive
 start_prefix "$prefix" || exit 1

@@ -4,6 +4,7 @@
 set -u
 . "$(dirname "$0")/common.sh"
 
+ensure_packages || exit
 build_project || exit 1
 
 cleanup() {
