@@ -12,4 +12,6 @@ trap 'stop_prefix "$prefix"' EXIT
 # Pipes on both sides, as a host would use them: the terminal's Ctrl+D then ends the bridge's input, and the
 # answers reach the terminal as the bytes the bridge wrote rather than through Wine's console emulation.
 cat | WINEPREFIX=$prefix WINEDEBUG=-all env -u DISPLAY "$wine_loader" "$build_dir/bin/input_bridge.exe" | cat
-echo "input_bridge exited with status ${PIPESTATUS[1]}" >&2
+status=${PIPESTATUS[1]}
+echo "input_bridge exited with status $status" >&2
+exit "$status"
