@@ -11,7 +11,10 @@ desktop_prefix=$build_dir/wine/desktop
 started_xvfb_pid=
 
 # What the build and the tests need, as Debian packages. README.md lists the same.
-required_packages=(cmake make g++-mingw-w64-x86-64-posix wine64 xvfb googletest)
+# wine64-preloader is only suggested by wine64, but without it Wine cannot reserve its fixed addresses before
+# the system loader maps anything, and now and then a process dies at its start ("failed to map the shared user
+# data"): a test that never starts, or a program that a test cannot start.
+required_packages=(cmake make g++-mingw-w64-x86-64-posix wine64 wine64-preloader xvfb googletest)
 
 # Installs the packages that are missing, before anything is built, so that a fresh machine fails early and
 # legibly or not at all. Costs one dpkg-query when everything is there. apt-get's own output goes to stderr:
@@ -49,8 +52,10 @@ ensure_packages() {
   fi
 }
 
+# The presets are read from the current folder, so configure from the project's root whatever folder the command
+# was started in.
 build_project() {
-  cmake --preset wine -B "$build_dir" >/dev/null || return
+  (cd "$repo_root" && cmake --preset wine -B "$build_dir" >/dev/null) || return
   cmake --build "$build_dir" -j "$(nproc)"
 }
 
