@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
-#include <thread>
 
 struct TestWindow::state {
   std::wstring title;
@@ -58,7 +57,7 @@ void window_thread(std::shared_ptr<TestWindow::state> state) {
 TestWindow::TestWindow(const std::wstring& title) : state_(std::make_shared<state>()) {
   register_window_class();
   state_->title = title;
-  std::thread(window_thread, state_).detach();
+  thread_ = std::thread(window_thread, state_);
   if (WaitForSingleObject(state_->created, 10000) != WAIT_OBJECT_0 || state_->window == nullptr) {
     ADD_FAILURE() << "the test window was not created, error " << state_->error;
   }
@@ -70,13 +69,19 @@ HWND TestWindow::handle() const { return state_->window; }
 
 void TestWindow::begin_close() {
   // Only the owning thread may destroy a window; WM_CLOSE makes it do so, and WM_DESTROY ends its loop.
-  if (!close_requested_) PostMessageW(state_->window, WM_CLOSE, 0, 0);
+  if (!close_requested_ && state_->window != nullptr) PostMessageW(state_->window, WM_CLOSE, 0, 0);
   close_requested_ = true;
 }
 
 void TestWindow::close() {
+  if (!thread_.joinable()) return;
   begin_close();
-  if (WaitForSingleObject(state_->finished, 10000) != WAIT_OBJECT_0) ADD_FAILURE() << "the test window did not close";
+  if (WaitForSingleObject(state_->finished, 10000) == WAIT_OBJECT_0) {
+    thread_.join();
+  } else {
+    ADD_FAILURE() << "the test window did not close";
+    thread_.detach();
+  }
 }
 
 void close_windows(const std::vector<TestWindow*>& windows) {

@@ -11,10 +11,12 @@
 #include <initializer_list>
 #include <memory>
 #include <string>
+#include <thread>
 #include <vector>
 
 // A visible top-level window on a thread of its own that pumps its messages, so that the bridge can act on it
-// while the test waits for an answer. The destructor destroys the window and ends the thread.
+// while the test waits for an answer. The destructor destroys the window and joins the thread: under X, a
+// window thread still on its way out when the program exits has crashed the program after its tests passed.
 class TestWindow {
  public:
   explicit TestWindow(const std::wstring& title);
@@ -32,6 +34,7 @@ class TestWindow {
 
  private:
   std::shared_ptr<state> state_;
+  std::thread thread_;
   bool close_requested_ = false;
 };
 

@@ -14,7 +14,7 @@ class LauncherAdapters : public LauncherTest {
   // Runs the launcher with a child that ends at once.
   void run_launcher_once() {
     LauncherRun run({child_program, temp.path(L"stop")}, {temp.path(L"record"), L"exit"});
-    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.started()) << "system error " << run.start_error();
     EXPECT_EQ(finish(run), 0u);
   }
 
@@ -95,7 +95,7 @@ TEST_F(LauncherAdapters, TooFewArgumentsGiveStatusTwoAndTouchNothing) {
   for (const auto& arguments : argument_lists) {
     SCOPED_TRACE(arguments.size());
     LauncherRun run(arguments, {record, L"exit"});
-    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.started()) << "system error " << run.start_error();
     EXPECT_EQ(finish(run), 2u);
     EXPECT_TRUE(is_present(device));
     EXPECT_FALSE(path_exists(record));
@@ -112,7 +112,7 @@ TEST_F(LauncherSeams, JobThatCannotBeCreatedGivesStatusThreeAfterTheCleanUp) {
   SetEnvironmentVariableW(L"LAUNCHER_FIXTURE_DEVICES_FILE", devices_file.c_str());
 
   LauncherRun run({child_program, stop}, {record, L"exit"}, L"launcher_without_job.exe");
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.started()) << "system error " << run.start_error();
   EXPECT_EQ(finish(run), 3u);
   EXPECT_EQ(reported_number(devices_file), 0ul) << "test devices present when the job was asked for";
   EXPECT_FALSE(is_present(device));
@@ -129,7 +129,7 @@ TEST_F(LauncherSeams, RefusedAssignmentEndsTheChildUnrunWithStatusFour) {
   SetEnvironmentVariableW(L"LAUNCHER_FIXTURE_PID_FILE", pid_file.c_str());
 
   LauncherRun run({child_program, stop}, {record, L"wait"}, L"launcher_assign_refused.exe");
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.started()) << "system error " << run.start_error();
   const std::optional<DWORD> status = finish(run);
   const auto pid = reported_number(pid_file);
   ASSERT_TRUE(pid);

@@ -1,6 +1,7 @@
 #include "launcher_run.h"
 
 #include "test_paths.h"
+#include "test_process.h"
 
 #include <filesystem>
 #include <thread>
@@ -118,10 +119,7 @@ LauncherRun::LauncherRun(const std::vector<std::wstring>& arguments, const Child
   startup.dwFlags = STARTF_USESTDHANDLES;
   startup.hStdOutput = output_end;
   startup.hStdError = output_end;
-  if (!CreateProcessW(program_path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr,
-                      &startup, &process_)) {
-    process_ = {};
-  }
+  start_error_ = start_program(program_path, command_line, startup, process_);
   CloseHandle(output_end);
 }
 

@@ -61,6 +61,8 @@ class LauncherRun {
   LauncherRun& operator=(const LauncherRun&) = delete;
 
   bool started() const { return process_.hProcess != nullptr; }
+  // The system error code of a start that failed, for the failure message.
+  DWORD start_error() const { return start_error_; }
   // The exit status, or nullopt when the process still runs at the deadline.
   std::optional<DWORD> wait_for_exit(std::chrono::milliseconds timeout = std::chrono::seconds(10));
   // Everything the process has written to its standard output and error so far.
@@ -70,6 +72,7 @@ class LauncherRun {
 
  private:
   PROCESS_INFORMATION process_{};
+  DWORD start_error_ = 0;
   HANDLE output_ = nullptr;
 };
 

@@ -37,7 +37,7 @@ TEST_F(LauncherChild, CommandLineIsTheQuotedPathAlone) {
     arguments.insert(arguments.end(), r.further_arguments.begin(), r.further_arguments.end());
     // The child creates the stop file on its way out: its deletion shows which argument is the stop path.
     LauncherRun run(arguments, {record, L"exit", 0, stop});
-    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.started()) << "system error " << run.start_error();
     EXPECT_EQ(finish(run), 0u);
     const auto child = wait_for_record(record, 0ms);
     ASSERT_TRUE(child);
@@ -66,7 +66,7 @@ TEST_F(LauncherChild, ChildThatCannotStartGivesStatusFourAndLeavesTheStopPath) {
     SCOPED_TRACE(r.name);
     const std::wstring record = temp.path(L"record-" + std::to_wstring(++serial));
     LauncherRun run({r.program, stop}, {record, L"exit"});
-    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.started()) << "system error " << run.start_error();
     EXPECT_EQ(finish(run), 4u);
     EXPECT_FALSE(path_exists(record)) << "a child ran";
     EXPECT_TRUE(path_exists(stop));
@@ -83,7 +83,7 @@ TEST_F(LauncherChild, ChildEndingByItselfGivesStatusZeroWhateverItsExitCode) {
     // The stop file appears only as the child ends, inside the first slice: the launcher never needs to look
     // at it, yet deletes it.
     LauncherRun run({child_program, stop}, {record, L"exit", exit_code, stop});
-    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.started()) << "system error " << run.start_error();
     EXPECT_EQ(finish(run), 0u);
     EXPECT_TRUE(path_exists(record));
     EXPECT_FALSE(path_exists(stop));
@@ -93,7 +93,7 @@ TEST_F(LauncherChild, ChildEndingByItselfGivesStatusZeroWhateverItsExitCode) {
 TEST_F(LauncherChild, GrandchildEndsWithTheJobWhenTheChildEndsByItself) {
   const std::wstring record = temp.path(L"record");
   LauncherRun run({child_program, temp.path(L"stop")}, {record, L"spawn_exit"});
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.started()) << "system error " << run.start_error();
   const auto grandchild_record = wait_for_record(record + L"-grandchild");
   ASSERT_TRUE(grandchild_record);
   WatchedProcess grandchild(grandchild_record->pid);
@@ -117,7 +117,7 @@ TEST_F(LauncherStop, StopFileEndsTheRunWithinASliceAndEndsTheJob) {
     const std::wstring record = temp.path(L"record-" + std::to_wstring(++serial));
     const std::wstring stop = temp.path(L"stop-" + std::to_wstring(serial));
     LauncherRun run({child_program, stop}, {record, r.mode});
-    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.started()) << "system error " << run.start_error();
     const auto child_record = wait_for_record(record);
     ASSERT_TRUE(child_record);
     WatchedProcess child(child_record->pid);
@@ -160,7 +160,7 @@ TEST_F(LauncherStop, StopPathPresentAtTheStartLetsTheChildRunOneSlice) {
     }
     const auto started = clock_type::now();
     LauncherRun run({child_program, stop}, {record, L"wait"});
-    ASSERT_TRUE(run.started());
+    ASSERT_TRUE(run.started()) << "system error " << run.start_error();
     const auto child_record = wait_for_record(record);
     ASSERT_TRUE(child_record);
     WatchedProcess child(child_record->pid);
@@ -178,7 +178,7 @@ TEST_F(LauncherStop, KillingTheLauncherEndsTheJob) {
   const std::wstring record = temp.path(L"record");
   const std::wstring stop = temp.path(L"stop");
   LauncherRun run({child_program, stop}, {record, L"spawn_wait"});
-  ASSERT_TRUE(run.started());
+  ASSERT_TRUE(run.started()) << "system error " << run.start_error();
   const auto child_record = wait_for_record(record);
   const auto grandchild_record = wait_for_record(record + L"-grandchild");
   ASSERT_TRUE(child_record);

@@ -1,9 +1,11 @@
 #include "bridge_process.h"
 
 #include "test_paths.h"
+#include "test_process.h"
 
 #include <algorithm>
 #include <stdexcept>
+#include <string>
 #include <utility>
 
 BridgeProcess::BridgeProcess(const std::wstring& program) {
@@ -24,12 +26,15 @@ BridgeProcess::BridgeProcess(const std::wstring& program) {
   startup.hStdOutput = child_output;
   startup.hStdError = GetStdHandle(STD_ERROR_HANDLE);
   const std::wstring path = sibling_program(program);
-  std::wstring command_line = L"\"" + path + L"\"";
-  const BOOL started = CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr,
-                                      nullptr, &startup, &process_);
+  const DWORD error = start_program(path, L"\"" + path + L"\"", startup, process_);
   CloseHandle(child_input);
   CloseHandle(child_output);
-  if (!started) throw std::runtime_error("cannot start the bridge program");
+  if (error != 0) {
+    CloseHandle(input_);
+    CloseHandle(output_);
+    const std::string name(program.begin(), program.end());
+    throw std::runtime_error("cannot start " + name + ": system error " + std::to_string(error));
+  }
   reader_ = std::thread(&BridgeProcess::read_output, this);
 }
 
