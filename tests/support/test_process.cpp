@@ -7,7 +7,6 @@ DWORD start_program(const std::wstring& path, std::wstring command_line, const S
   constexpr int attempts = 3;
   for (int attempt = 1;; ++attempt) {
     STARTUPINFOW startup_copy = startup;
-    process = {};
     if (CreateProcessW(path.c_str(), command_line.data(), nullptr, nullptr, TRUE, 0, nullptr, nullptr, &startup_copy,
                        &process)) {
       return 0;
